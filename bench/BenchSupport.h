@@ -197,9 +197,11 @@ struct ProcessRun
     double peakMegabytes = 0;
 };
 
-/// Runs a program to its end with its output discarded, as a shell would. Its peak memory is taken by
-/// GNU time where installed: the kernel counts in a child's peak the memory of the process it was
-/// spawned from, so a large benchmark would inflate its own measure; time, a small process, does not.
+/// Runs a program to its end with its output discarded, as a shell would; what it writes to standard
+/// error (veltran-cli names every file that loses characters) is shown only when it fails. Its peak
+/// memory is taken by GNU time where installed: the kernel counts in a child's peak the memory of the
+/// process it was spawned from, so a large benchmark would inflate its own measure; time, a small
+/// process, does not.
 inline ProcessRun RunProcess(const std::vector<std::string>& args)
 {
     const char* const timer = "/usr/bin/time";
@@ -218,6 +220,12 @@ inline ProcessRun RunProcess(const std::vector<std::string>& args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string errorsFile = (fs::temp_directory_path() / "veltran-errors-XXXXXX").string();
+    const int errorsFd = mkstemp(errorsFile.data());
+    if (errorsFd >= 0) {
+        close(errorsFd);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_TRUNC, 0);
+    }
     const auto start = Clock::now();
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
@@ -234,7 +242,15 @@ inline ProcessRun RunProcess(const std::vector<std::string>& args)
             run.peakMegabytes = kilobytes / 1e3;
         fs::remove(peakFile);
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    if (errorsFd >= 0) {
+        if (failed) {
+            const Bytes errors = ReadBytes(errorsFile);
+            std::fwrite(errors.data(), 1, errors.size(), stderr);
+        }
+        fs::remove(errorsFile);
+    }
+    if (failed) {
         Fail(args[0] + " failed");
     }
     return run;
