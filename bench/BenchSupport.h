@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -318,31 +319,48 @@ inline void SafeRewrite(const fs::path& file, std::vector<char>& buffer)
     }
 }
 
-/// Runs `each` over the indexes of `count` files on `threads` threads, each taking every threads-th.
-template <typename Each> void OnThreads(std::size_t count, std::size_t threads, Each each)
+/// How the threads of a floor share the files.
+enum class FloorOrder
 {
+    Striped, // each thread takes every threads-th file, and may run far ahead of the others
+    Listed,  // each thread takes the next file in list order, as a run's jobs do: a run that stops
+             // between files has converted a beginning of the list, so its jobs work on neighbours,
+             // mostly in one folder, and wait for each other on that folder's lock
+};
+
+/// Runs `each` over the indexes of `count` files on `threads` threads, sharing them as `order` says.
+template <typename Each> void OnThreads(std::size_t count, std::size_t threads, FloorOrder order, Each each)
+{
+    std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (std::size_t t = 0; t < threads; ++t) {
-        workers.emplace_back([count, threads, t, &each] {
+        workers.emplace_back([count, threads, t, order, &next, &each] {
             std::vector<char> buffer;
-            for (std::size_t i = t; i < count; i += threads)
-                each(i, buffer);
+            if (order == FloorOrder::Listed) {
+                for (std::size_t i = next++; i < count; i = next++)
+                    each(i, buffer);
+            } else {
+                for (std::size_t i = t; i < count; i += threads)
+                    each(i, buffer);
+            }
         });
     }
     for (std::thread& worker : workers)
         worker.join();
 }
 
-/// The seconds of the safe-rewrite floor of the files (SafeRewrite) on `threads` threads; with
-/// `readAhead`, the files are read ahead of the threads as a run reads its files ahead.
-inline double SafeRewriteFloorSeconds(const std::vector<fs::path>& files, std::size_t threads, bool readAhead = false)
+/// The seconds of the safe-rewrite floor of the files (SafeRewrite) on `threads` threads, sharing the
+/// files as `order` says; with `readAhead`, the files are read ahead of the threads as a run reads its
+/// files ahead.
+inline double SafeRewriteFloorSeconds(const std::vector<fs::path>& files, std::size_t threads,
+                                      FloorOrder order = FloorOrder::Striped, bool readAhead = false)
 {
     const PathList list(files);
     const auto start = Clock::now();
     std::optional<ReadAhead> ahead;
     if (readAhead)
         ahead.emplace(list, SystemFileCalls());
-    OnThreads(files.size(), threads, [&](std::size_t i, std::vector<char>& buffer) {
+    OnThreads(files.size(), threads, order, [&](std::size_t i, std::vector<char>& buffer) {
         if (ahead)
             ahead->Reached(i);
         SafeRewrite(files[i], buffer);

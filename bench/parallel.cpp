@@ -2,7 +2,8 @@
 //   - site: the run engine converting the real-pages site, copied to at least 30,000 files, GB to
 //     BIG5 with backups, with one job and with one per core, against the safe-rewrite floor
 //     (SafeRewrite: the calls a converter that keeps its promises makes, without converting) on one
-//     thread and on one per core;
+//     thread and on one per core, and against a floor whose threads take the files in list order,
+//     as the run's jobs do (FloorOrder::Listed);
 //   - cold: the same with the page cache dropped before each side (root only), so that every side
 //     reads the files and their folders from the disk, and a floor that reads its files ahead as
 //     the run does (ReadAhead);
@@ -82,9 +83,11 @@ void MeasureSite(const fs::path& sites, const fs::path& work, bool cold)
     double floorCores = 1e9;
     double runOne = 1e9;
     double runCores = 1e9;
+    // The floor's threads on neighbours in list order, as the run's jobs work (FloorOrder::Listed).
+    double floorListed = 1e9;
     // Read from the disk, the run reads its files ahead; so may a floor, for comparison.
     double floorAhead = 1e9;
-    const int sides = cold ? 5 : 4;
+    const int sides = cold ? 6 : 5;
     // Processor time of the floor and of the run, all threads and rounds: where the run's extra time goes.
     ProcessorSeconds floorTime;
     ProcessorSeconds runTime;
@@ -94,8 +97,8 @@ void MeasureSite(const fs::path& sites, const fs::path& work, bool cold)
     for (int round = 0; round < 2; ++round) {
         const std::vector<std::vector<fs::path>> sets =
             CopySite(sites / "gb", work / ((cold ? "cold" : "site") + std::to_string(round)), 30000,
-                     cold ? std::vector<std::string>{"floor1", "floorN", "run1", "runN", "floorA"}
-                          : std::vector<std::string>{"floor1", "floorN", "run1", "runN"});
+                     cold ? std::vector<std::string>{"floor1", "floorN", "run1", "runN", "floorL", "floorA"}
+                          : std::vector<std::string>{"floor1", "floorN", "run1", "runN", "floorL"});
         files = sets[0].size();
         for (int i = 0; i < sides; ++i) {
             const int which = round % 2 == 0 ? i : sides - 1 - i;
@@ -110,9 +113,11 @@ void MeasureSite(const fs::path& sites, const fs::path& work, bool cold)
                 runOne = std::min(runOne, BatchSeconds(sets[2], 1));
             else if (which == 3)
                 runCores = std::min(runCores, BatchSeconds(sets[3], cores));
+            else if (which == 4)
+                floorListed = std::min(floorListed, SafeRewriteFloorSeconds(sets[4], cores, FloorOrder::Listed));
             else
-                floorAhead = std::min(floorAhead, SafeRewriteFloorSeconds(sets[4], cores, true));
-            // The floor that reads ahead is only timed: the processor times compare the run with the floor.
+                floorAhead = std::min(floorAhead, SafeRewriteFloorSeconds(sets[5], cores, FloorOrder::Striped, true));
+            // The other floors are only timed: the processor times compare the run with the floor.
             if (which < 4) {
                 const ProcessorSeconds after = ProcessorSecondsNow();
                 ProcessorSeconds& side = which < 2 ? floorTime : runTime;
@@ -140,6 +145,11 @@ void MeasureSite(const fs::path& sites, const fs::path& work, bool cold)
                 "%.0f) = %.2f x the floor's\n",
                 floorProcessor * perPage, floorTime.user * perPage, floorTime.system * perPage, runProcessor * perPage,
                 runTime.user * perPage, runTime.system * perPage, runProcessor / floorProcessor);
+    // The floor above lets each thread run ahead into other folders; a run's jobs, which keep a beginning
+    // of the list converted at every moment, cannot.
+    std::printf("  the floor taking its files in list order as the run's jobs do, on neighbours in one folder, %zu "
+                "threads: %.3f s; the better run = %.2f x that\n",
+                cores, floorListed, run / floorListed);
     if (cold)
         std::printf("  the floor with its files read ahead as the run reads them, %zu threads: %.3f s; the better run "
                     "= %.2f x that\n",
